@@ -1,0 +1,65 @@
+// Runs timed callbacks once per frame tick, in a fixed order: the action manager first,
+// then every per-frame update in the order they were scheduled, then the interval and
+// one-shot timers in the order they were scheduled. Entries belong to a target node;
+// a paused target's entries wait. Changes made by callbacks (scheduling, unscheduling,
+// even of the running entry) are safe: removed entries are skipped at once, new entries
+// first run in the next tick.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float dt)>;
+
+    /// fn every tick until unscheduled. Re-scheduling target's update replaces it.
+    void scheduleUpdate(Node* target, Callback fn, bool paused);
+    void unscheduleUpdate(Node* target);
+    /// fn every intervalSeconds (0: every tick). An existing (target, key) only gets the new interval.
+    void schedule(Node* target, const std::string& key, float intervalSeconds, Callback fn, bool paused);
+    /// fn once, delaySeconds from now (0: the next tick).
+    void scheduleOnce(Node* target, const std::string& key, float delaySeconds, Callback fn, bool paused);
+    void unschedule(Node* target, const std::string& key);
+    void unscheduleAll(Node* target);
+    bool isScheduled(const Node* target, const std::string& key) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    /// One tick: the action manager's update (set by the director), then the entries.
+    void update(float dt);
+    void setPreUpdate(std::function<void(float)> fn) { m_preUpdate = std::move(fn); }
+
+private:
+    struct Entry {
+        Node* target;
+        std::string key;   // empty for the per-frame update
+        bool isUpdate;
+        float interval;
+        bool once;
+        float elapsed;
+        Callback fn;
+        bool paused;
+        bool removed;
+        std::uint64_t serial;
+    };
+    Entry* find(const Node* target, const std::string& key, bool isUpdate);
+    const Entry* find(const Node* target, const std::string& key, bool isUpdate) const;
+    void add(Entry entry);
+
+    std::vector<Entry> m_entries;
+    std::vector<Entry> m_pending;     // scheduled during a tick
+    bool m_ticking = false;
+    std::uint64_t m_nextSerial = 0;
+    std::vector<const Node*> m_pausedTargets;
+    std::function<void(float)> m_preUpdate;
+};
+
+}  // namespace engine
