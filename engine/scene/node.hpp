@@ -63,6 +63,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
+    /// The id a scene file gave the node; timelines find the nodes they animate by it.
+    const std::string& timelineId() const { return m_timelineId; }
+    void setTimelineId(std::string id) { m_timelineId = std::move(id); }
 
     // --- transform ----------------------------------------------------------
     Vec2 position() const { return m_position; }
@@ -179,6 +182,7 @@ private:
     int m_localZOrder = 0;
     int m_tag = -1;
     std::string m_name;
+    std::string m_timelineId;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
