@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${MEWLCHIME_CONTENT_TOOLS:-0}" = 1 ]; then
   # Only needed to regenerate resources/ (tools/README.md).
-  packages+=(librsvg2-bin lame sox fonts-motoya-l-maruberi fonts-quicksand)
+  packages+=(librsvg2-bin lame sox fonts-motoya-l-maruberi fonts-quicksand imagemagick)
 fi
 
 missing=()
