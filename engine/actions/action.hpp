@@ -4,6 +4,10 @@
 // action lasting one frame step completes in one step with exactly its amount, one
 // lasting 0 s completes at its first step, and longer ones end exactly at their targets.
 // Sequences and repeats hand leftover time on to the next action in the same step.
+//
+// An action runs on one node at a time; to run the same motion twice, run a clone().
+// Actions hold their target as a plain pointer: the action manager stops them (stop()
+// clears the target) before their node goes, and every step checks for a target.
 #pragma once
 
 #include "engine/base/ref.hpp"
@@ -45,12 +49,19 @@ public:
     /// Time stepped past the end (0 while running).
     double leftover() const;
     double elapsed() const { return m_elapsed; }
+    /// Whether startWithTarget() has been called since it was made (or last finished a round).
+    bool isStarted() const { return m_started; }
 
 protected:
-    void setDuration(float seconds) { m_duration = seconds < 0 ? 0 : seconds; }
+    /// A negative or non-finite duration counts as 0.
+    void setDuration(float seconds);
+    /// The fraction of the duration stepped so far, 0..1 (1 for a 0 s action).
+    float progress() const;
     float m_duration = 0;
     double m_elapsed = 0;
+    double m_leftover = 0;
     bool m_started = false;
+    bool m_stepped = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     Ref(T* p) : m_p(p) { if (m_p) m_p->retain(); }
     Ref(const Ref& o) : Ref(o.m_p) {}
     Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
-    template <class U>
+    /// From a Ref to a derived class only: a downcast must be spelled out (dynamic_cast).
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
     ~Ref() { if (m_p) m_p->release(); }
     Ref& operator=(Ref o) noexcept { std::swap(m_p, o.m_p); return *this; }
@@ -71,6 +73,8 @@ public:
     WeakRef(T* p) : m_p(p) { if (p) m_alive = p->aliveFlag(); }
     WeakRef(const Ref<T>& r) : WeakRef(r.get()) {}
     bool expired() const { return !m_alive || !*m_alive; }
+    /// Whether it was made from an object at all (which may have gone since).
+    bool isBound() const { return m_alive != nullptr; }
     T* get() const { return expired() ? nullptr : m_p; }
     Ref<T> lock() const { return Ref<T>(get()); }
 

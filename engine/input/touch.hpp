@@ -16,9 +16,12 @@ struct Touch {
     Vec2 startLocation;
 };
 
+/// Callbacks left empty are skipped (a listener with no onTouchBegan claims nothing).
+/// A disabled listener is not offered new touches; one that claimed a touch hears it out.
 class TouchListener : public Object {
 public:
     static Ref<TouchListener> create();
+    bool init() { return true; }
     /// Answers whether the listener claims the touch; only a claiming listener sees the
     /// touch's moves and end.
     std::function<bool(const Touch&)> onTouchBegan;

@@ -9,7 +9,12 @@
 //
 // Child order: children are kept sorted by local z-order, and nodes with equal z-order
 // keep the order they were added in. children() and every walk use that order.
-// Changing the children while a walk is under way is safe: walks take a snapshot.
+// Changing the children while a walk is under way is safe: the walks that call out
+// (enter, exit, clean-up) take a snapshot; visit() calls no callbacks and takes none.
+//
+// Removal: a removed child is handed to the autorelease pool before its parent lets go,
+// so a node that removes itself (from its own schedule, action or touch handler) stays
+// valid until the end of the frame.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,7 @@ namespace engine {
 
 class Action;
 class DrawContext;
+class KeyListener;
 class TouchListener;
 
 class Node : public Object {
@@ -40,7 +46,9 @@ public:
     std::string typeName() const;
 
     // --- tree ---------------------------------------------------------------
-    /// Adds child at z-order z with tag. Logs and does nothing if child is null or already has a parent.
+    /// Adds child at z-order z with tag (the one-argument form keeps the child's own z-order
+    /// and tag). A running parent makes the child enter. Logs and does nothing if child is
+    /// null, already has a parent, or is this node or one of its ancestors.
     void addChild(Node* child);
     void addChild(Node* child, int z);
     void addChild(Node* child, int z, int tag);
@@ -55,7 +63,8 @@ public:
     const std::vector<Ref<Node>>& children() const { return m_children; }
     std::size_t childrenCount() const { return m_children.size(); }
     Node* parent() const { return m_parent; }
-    /// Changes the z-order and re-sorts the parent's children (the node goes last among equals).
+    /// Changes the z-order and re-sorts the parent's children (the node goes last among
+    /// equals). Setting the z-order it already has changes nothing.
     void setLocalZOrder(int z);
     int localZOrder() const { return m_localZOrder; }
 
@@ -159,6 +168,12 @@ public:
     void removeTouchListeners();
     const std::vector<Ref<TouchListener>>& touchListeners() const { return m_touchListeners; }
 
+    // --- keys ---------------------------------------------------------------
+    /// Registers a key listener, asked in the same order as touch listeners (top drawn first).
+    void addKeyListener(Ref<KeyListener> listener);
+    void removeKeyListeners();
+    const std::vector<Ref<KeyListener>>& keyListeners() const { return m_keyListeners; }
+
     // --- drawing ------------------------------------------------------------
     /// Draws this subtree: children with z < 0, then this node, then the rest.
     virtual void visit(DrawContext& context, const AffineTransform& parentWorld, std::uint8_t parentOpacity);
@@ -170,11 +185,14 @@ public:
 
 protected:
     Node();
+    template <class T, class... Args>
+    friend Ref<T> makeObject(Args&&... args);
 
 private:
     void insertChildSorted(Node* child);
     void setParent(Node* parent) { m_parent = parent; }
     void detachChild(Node* child, bool cleanup);
+    bool isAncestorOrSelf(const Node* node) const;
 
     Node* m_parent = nullptr;
     std::vector<Ref<Node>> m_children;
@@ -193,7 +211,9 @@ private:
     bool m_cascadeOpacity = false;
     Color3B m_color;
     bool m_running = false;
+    bool m_transitionFinished = false;
     std::vector<Ref<TouchListener>> m_touchListeners;
+    std::vector<Ref<KeyListener>> m_keyListeners;
 };
 
 }  // namespace engine
