@@ -4,6 +4,7 @@
 
 #include "core/set_text_picture.hpp"
 #include "engine/sprites/sprite.hpp"
+#include "engine/sprites/texture.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
