@@ -17,14 +17,18 @@ void GameApplication::initGLContextAttrs() {
     engine::Application::setGLContextAttrs(attrs);
 }
 
-bool GameApplication::applicationDidFinishLaunching() {
+void GameApplication::setUpView() {
     engine::Director& director = engine::Director::instance();
     if (!director.view())
         director.setView(engine::View::createWithRect("Mewlchime", engine::Rect(0, 0, 540, 960), 1.0f));
     director.view()->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::FixedWidth);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    director.runWithScene(Scene_Loading::createScene());
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    setUpView();
+    engine::Director::instance().runWithScene(Scene_Loading::createScene());
     return true;
 }
 

@@ -10,4 +10,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    /// The window "Mewlchime" (540 x 960 unless the command line says otherwise), the
+    /// design resolution 1080 x 1920 with the fixed-width policy, 60 frames a second.
+    static void setUpView();
 };

@@ -113,7 +113,7 @@ TEST_F(StartSceneTest, ButtonsPulseBetweenWideAndTallInA1920HighWindow) {
     Layer_StartGame* menu = findNodeOfType<Layer_StartGame>(showStartScene());
     engine::Node* start = findNodeByTag(menu->buttonNode, 100);
     ASSERT_NE(start, nullptr);
-    stepFrames(59);   // the pulse began one frame earlier: 60 steps end the wide half
+    stepFrames(60);   // the scene enters at the end of its first frame: 60 steps later the wide half ends
     EXPECT_FLOAT_EQ(start->scaleX(), 1.05f);
     EXPECT_FLOAT_EQ(start->scaleY(), 1.0f);
     stepFrames(60);
