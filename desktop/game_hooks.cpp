@@ -4,7 +4,9 @@
 
 #include "app/app_init.hpp"
 #include "app/preview_application.hpp"
+#include "desktop/ad_slots_overlay.hpp"
 #include "desktop/desktop_host.hpp"
+#include "engine/scene/director.hpp"
 #include "host/host_settings.hpp"
 #include "host/native_home.hpp"
 
@@ -24,6 +26,7 @@ void configureHost(const engine::Options& options) {
     host.moreGamesUrl = options.moreGamesUrl;
     g_host = std::make_unique<DesktopHost>(host);
     setHostActivity(g_host.get());
+    if (options.showAdSlots) engine::Director::instance().setOverlay(AdSlotsOverlay::create(g_host.get()));
 }
 }  // namespace
 

@@ -109,6 +109,7 @@ void Director::tick(float dt) {
 
 void Director::drawScene(DrawContext& context) {
     if (m_running) m_running->visit(context, AffineTransform{}, 255);
+    if (m_overlay) m_overlay->visit(context, AffineTransform{}, 255);
 }
 
 void Director::applyPendingScene() {
@@ -161,6 +162,7 @@ void Director::transitionDidFinish(TransitionFade* transition) {
 
 void Director::reset() {
     m_next = nullptr;
+    m_overlay = nullptr;
     std::vector<Ref<Scene>> ending;
     if (Ref<Scene> running = std::move(m_running)) {
         if (auto* fade = dynamic_cast<TransitionFade*>(running.get())) {

@@ -25,6 +25,7 @@
 #include "engine/base/ref.hpp"
 #include "engine/input/key_dispatcher.hpp"
 #include "engine/input/touch_dispatcher.hpp"
+#include "engine/scene/node.hpp"
 #include "engine/scene/scheduler.hpp"
 
 namespace engine {
@@ -77,6 +78,10 @@ public:
     void tick(float dt);
     /// Draws the running scene.
     void drawScene(DrawContext& context);
+    /// A node drawn over every scene (not part of any scene: it gets no touches, actions
+    /// or schedules). The host uses it to show where its own things would be. Null: none.
+    void setOverlay(Ref<Node> overlay) { m_overlay = std::move(overlay); }
+    Node* overlay() const { return m_overlay.get(); }
     /// Applies a queued scene change now (done by tick()).
     void applyPendingScene();
     /// Called by a fade whose time is up: its incoming scene takes its place.
@@ -106,6 +111,7 @@ private:
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;
     bool m_displayStats = false;
+    Ref<Node> m_overlay;
 };
 
 }  // namespace engine
