@@ -18,7 +18,7 @@ public:
     std::string fullPathForFilename(const std::string& path) const;
     bool isFileExist(const std::string& path) const;
 
-    /// The writable directory, ending with '/'. Created when set.
+    /// The writable directory, ending with '/'. Created when set (a failure is logged).
     void setWritablePath(const std::string& dir);
     const std::string& writablePath() const { return m_writablePath; }
 
@@ -26,7 +26,9 @@ public:
     std::optional<std::string> readFile(const std::string& path) const;
     /// Same, with a size cap: a larger file logs and answers nullopt.
     std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) const;
-    /// Writes a whole file (binary, replacing it); logs and answers false on failure.
+    /// Writes a whole file (binary, replacing it through a temporary file beside it, so a
+    /// failed write leaves the old file whole); a relative path is taken in the writable
+    /// directory. Logs and answers false on failure.
     bool writeFile(const std::string& absolutePath, const std::string& bytes) const;
 
 private:

@@ -1,6 +1,7 @@
 // A textured quad: from a picture file, a sprite frame of the frame cache, or empty.
 // Default anchor (0.5, 0.5). Setting a texture makes the texture rectangle the whole
 // picture and the content size the picture's size; setting a frame uses the frame's.
+// The sprite keeps its texture (and so its picture) alive while it shows it.
 #pragma once
 
 #include <string>
@@ -55,12 +56,15 @@ public:
 
 protected:
     Sprite();
+    template <class T, class... Args>
+    friend Ref<T> makeObject(Args&&... args);
 
 private:
     Ref<Texture> m_texture;
     Rect m_textureRect;
     bool m_flippedX = false, m_flippedY = false;
     BlendMode m_blend = BlendMode::Normal;
+    float m_density = 1;   // pixels per design unit of what it shows (texture or frame)
     std::string m_frameName;
     std::string m_picturePath;
 };
