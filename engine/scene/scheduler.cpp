@@ -131,6 +131,11 @@ void Scheduler::update(float dt) {
         return;
     }
     m_ticking = true;
+    // A callback that throws must not leave the scheduler refusing every later tick.
+    struct TickGuard {
+        bool& ticking;
+        ~TickGuard() { ticking = false; }
+    } guard{m_ticking};
     if (m_preUpdate) m_preUpdate(dt);
     // By index, and no entry is added to m_entries during the tick, so references stay
     // valid even when a callback unschedules (itself included).
