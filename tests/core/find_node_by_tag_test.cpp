@@ -15,7 +15,13 @@ engine::Ref<engine::Node> node(int tag) {
     return n;
 }
 
-TEST(FindNodeByTag, FirstMatchInPreOrderWins) {
+// Nodes are autoreleased: each case drains the pool so that nothing outlives it.
+class FindNodeByTag : public testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
+};
+
+TEST_F(FindNodeByTag, FirstMatchInPreOrderWins) {
     // root(1) -> a(2) -> deep(7); root -> b(7): the deep node of the earlier child wins.
     engine::Ref<engine::Node> root = node(1), a = node(2), deep = node(7), b = node(7);
     root->addChild(a);
@@ -28,7 +34,7 @@ TEST(FindNodeByTag, FirstMatchInPreOrderWins) {
     EXPECT_EQ(findNodeByTag(nullptr, 1), nullptr);
 }
 
-TEST(FindNodeByTag, ChildOrderIsTheZOrder) {
+TEST_F(FindNodeByTag, ChildOrderIsTheZOrder) {
     engine::Ref<engine::Node> root = node(0), front = node(5), back = node(5);
     root->addChild(front, 3);
     root->addChild(back, -1);
