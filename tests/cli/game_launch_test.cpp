@@ -39,8 +39,11 @@ TEST_F(Cli, LaunchPreloadsThenFadesToTheStartSceneAndStartsTheMusicAtTheEnd) {
         "preloadEffect music/black.wav",     "preloadEffect music/down.wav",  "setEffectsVolume",
         "playMusic music/backGround.mp3"};
     EXPECT_EQ(audio, expected);
-    for (const auto& e : events)
-        if (e.value("call", "") == "setEffectsVolume") EXPECT_DOUBLE_EQ(e["volume"].get<double>(), 0.1);
+    for (const auto& e : events) {
+        if (e.value("call", "") == "setEffectsVolume") {
+            EXPECT_DOUBLE_EQ(e["volume"].get<double>(), 0.1);
+        }
+    }
 
     const auto host = trail(events, "host");
     EXPECT_EQ(std::count(host.begin(), host.end(), "initAds"), 1);

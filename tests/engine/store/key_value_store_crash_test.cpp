@@ -106,7 +106,9 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, kWriterEnv, std::strlen(kWriterEnv)) != 0) env.emplace_back(*e);
-        env.push_back(std::string(kWriterEnv) + "=" + file + "|" + std::to_string(childFd) + "|" + prefix);
+        std::string setting = kWriterEnv;
+        setting.append("=").append(file).append("|").append(std::to_string(childFd)).append("|").append(prefix);
+        env.push_back(std::move(setting));
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
