@@ -63,7 +63,6 @@ const std::map<std::string, Placement>& placements() {
                  panel->setPositionY(panel->positionY() * s);
              }
          }},
-        {"overLayer/light.csb", atCentre(1.0f)},
         {"helpScene/helpLayer.csb",
          [](engine::Node& root, engine::Size visible, float s) {
              scaleY(root, 43, s);
@@ -147,9 +146,11 @@ bool Scene_Preview::init(const std::string& path, int frame) {
     engine::Application* app = engine::Application::instance();
     if (app && app->currentLanguage() != engine::LanguageType::Japanese) showEnglishPictures(root);
     addChild(root);
+    // Posed now, not at the action's first step, so that the very first frame shows it.
     if (engine::Ref<engine::Timeline> timeline = engine::SceneReader::createTimeline(path)) {
         timeline->gotoFrameAndPlay(frame, frame, false);
-        root->runAction(timeline);
+        timeline->startWithTarget(root);
+        timeline->step(0.0f);
     }
     return true;
 }

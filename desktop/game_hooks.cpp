@@ -7,6 +7,7 @@
 #include "desktop/ad_slots_overlay.hpp"
 #include "desktop/desktop_host.hpp"
 #include "engine/scene/director.hpp"
+#include "game/autoplay.hpp"
 #include "host/host_settings.hpp"
 #include "host/native_home.hpp"
 
@@ -36,5 +37,6 @@ engine::RuntimeHooks makeGameHooks() {
     hooks.appInit = [] { mewlchime_app_init(nullptr, nullptr); };
     hooks.home = [] { Java_com_trevix_mewlchime_AppActivity_home(nullptr, nullptr); };
     hooks.previewInit = [](const engine::PreviewFile& file) { new PreviewApplication(file.path, file.frame); };
+    hooks.autoplay = makeAutoplay;
     return hooks;
 }

@@ -12,6 +12,8 @@
 #include "engine/ui/button.hpp"
 #include "host/java_c.hpp"
 #include "screens/language_text.hpp"
+#include "screens/layer_help.hpp"
+#include "shop/scene_shop.hpp"
 
 namespace {
 enum ButtonTag { kStart = 100, kRank = 101, kHelp = 102, kMoreGame = 103 };
@@ -60,9 +62,9 @@ bool Layer_StartGame::init() {
 void Layer_StartGame::buttonFun(engine::Node* sender) {
     Dispatch::createDispatch()->musicGame->playButtonSound();
     switch (sender ? sender->tag() : -1) {
-        case kStart: break;   // the prop selection comes with the shop screens
+        case kStart: engine::Director::instance().replaceScene(Scene_Shop::createScene()); break;
         case kRank: rank(); break;
-        case kHelp: break;    // the help pages come with their own screen
+        case kHelp: Layer_Help::setLastLayer(1); engine::Director::instance().pushScene(Layer_Help::createScene().get()); break;
         case kMoreGame: moreGame(); break;
         default: break;
     }
