@@ -32,8 +32,9 @@ std::optional<KeyCode> keyOf(SDL_Keycode key) {
     }
 }
 
-/// Window coordinates to design units, through the frame size when the window's size differs.
-Vec2 designLocation(int x, int y, Uint32 windowId) {
+}  // namespace
+
+Vec2 windowToDesign(int x, int y, std::uint32_t windowId) {
     View* view = Director::instance().view();
     if (!view) return Vec2(static_cast<float>(x), static_cast<float>(y));
     Vec2 pixel(static_cast<float>(x), static_cast<float>(y));
@@ -44,8 +45,6 @@ Vec2 designLocation(int x, int y, Uint32 windowId) {
         pixel = Vec2(pixel.x * frame.width / w, pixel.y * frame.height / h);
     return view->pixelToDesign(pixel);
 }
-
-}  // namespace
 
 void WindowInput::pollEvents() {
     SDL_Event event;
@@ -60,16 +59,16 @@ void WindowInput::handle(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT || m_fingerDown) break;
             m_fingerDown = true;
             touches.touchBegan(director.runningScene(), kFingerId,
-                               designLocation(event.button.x, event.button.y, event.button.windowID));
+                               windowToDesign(event.button.x, event.button.y, event.button.windowID));
             break;
         case SDL_MOUSEMOTION:
             if (m_fingerDown)
-                touches.touchMoved(kFingerId, designLocation(event.motion.x, event.motion.y, event.motion.windowID));
+                touches.touchMoved(kFingerId, windowToDesign(event.motion.x, event.motion.y, event.motion.windowID));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !m_fingerDown) break;
             m_fingerDown = false;
-            touches.touchEnded(kFingerId, designLocation(event.button.x, event.button.y, event.button.windowID));
+            touches.touchEnded(kFingerId, windowToDesign(event.button.x, event.button.y, event.button.windowID));
             break;
         case SDL_KEYDOWN: handleKey(event); break;
         case SDL_WINDOWEVENT: handleWindowEvent(event); break;

@@ -4,12 +4,21 @@
 // and closing the window ends the loop. Owned by the frame loop; polls on its thread.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/base/geometry.hpp"
+
 union SDL_Event;
 
 namespace engine {
 
 class Application;
 class View;
+
+/// Window coordinates of a mouse event to design units (through the frame size when the
+/// window's size differs from it). The input recorder uses the same conversion, so a
+/// replay hands the game the very same floats.
+Vec2 windowToDesign(int x, int y, std::uint32_t windowId);
 
 class WindowInput {
 public:

@@ -1,5 +1,7 @@
 #include "engine/runtime/window_input_watch.hpp"
 
+#include "engine/app/window_input.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,21 +31,6 @@ const char* keyName(SDL_Keycode key) {
         case SDLK_F11: return "f11";
         default: return nullptr;
     }
-}
-
-/// Window coordinates to design units exactly as the frame loop's WindowInput converts
-/// them (through the frame size when the window's size differs), so that a replay hands
-/// the game the very same floats.
-Vec2 designLocation(int x, int y, Uint32 windowId) {
-    View* view = Director::instance().view();
-    if (!view) return Vec2(static_cast<float>(x), static_cast<float>(y));
-    Vec2 pixel(static_cast<float>(x), static_cast<float>(y));
-    int w = 0, h = 0;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
-    const Size frame = view->frameSize();
-    if (w > 0 && h > 0 && (w != frame.width || h != frame.height))
-        pixel = Vec2(pixel.x * frame.width / w, pixel.y * frame.height / h);
-    return view->pixelToDesign(pixel);
 }
 
 }  // namespace
@@ -92,18 +79,18 @@ void WindowInputWatch::note(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || m_buttonDown) return;
             m_buttonDown = true;
-            out.point = designLocation(event.button.x, event.button.y, event.button.windowID);
+            out.point = windowToDesign(event.button.x, event.button.y, event.button.windowID);
             send(ScriptEventKind::Down);
             return;
         case SDL_MOUSEMOTION:
             if (!m_buttonDown) return;
-            out.point = designLocation(event.motion.x, event.motion.y, event.motion.windowID);
+            out.point = windowToDesign(event.motion.x, event.motion.y, event.motion.windowID);
             send(ScriptEventKind::Move);
             return;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !m_buttonDown) return;
             m_buttonDown = false;
-            out.point = designLocation(event.button.x, event.button.y, event.button.windowID);
+            out.point = windowToDesign(event.button.x, event.button.y, event.button.windowID);
             send(ScriptEventKind::Up);
             return;
         case SDL_KEYDOWN:
