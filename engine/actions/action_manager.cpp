@@ -76,19 +76,17 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
 
 void ActionManager::pauseTarget(Node* target) {
     if (!target) return;
-    auto at = std::lower_bound(m_paused.begin(), m_paused.end(), target);
-    if (at == m_paused.end() || *at != target) m_paused.insert(at, target);
+    m_paused.insert(target);
     setPausedFlags(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    auto at = std::lower_bound(m_paused.begin(), m_paused.end(), target);
-    if (at != m_paused.end() && *at == target) m_paused.erase(at);
+    m_paused.erase(target);
     setPausedFlags(target, false);
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    return std::binary_search(m_paused.begin(), m_paused.end(), target);
+    return m_paused.contains(target);
 }
 
 void ActionManager::setPausedFlags(const Node* target, bool paused) {

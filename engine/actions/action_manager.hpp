@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/pointer_set.hpp"
+
 #include "engine/actions/action.hpp"
 
 namespace engine {
@@ -48,7 +50,7 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<Entry> m_pending;
-    std::vector<const Node*> m_paused;   // sorted
+    PointerSet<Node> m_paused;
     bool m_updating = false;
 };
 

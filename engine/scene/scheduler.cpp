@@ -104,19 +104,17 @@ void Scheduler::removeWhere(const std::function<bool(const Entry&)>& match) {
 
 void Scheduler::pauseTarget(Node* target) {
     if (!target) return;
-    auto at = std::lower_bound(m_pausedTargets.begin(), m_pausedTargets.end(), target);
-    if (at == m_pausedTargets.end() || *at != target) m_pausedTargets.insert(at, target);
+    m_pausedTargets.insert(target);
     setPausedFlags(target, true);
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    auto at = std::lower_bound(m_pausedTargets.begin(), m_pausedTargets.end(), target);
-    if (at != m_pausedTargets.end() && *at == target) m_pausedTargets.erase(at);
+    m_pausedTargets.erase(target);
     setPausedFlags(target, false);
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {
-    return std::binary_search(m_pausedTargets.begin(), m_pausedTargets.end(), target);
+    return m_pausedTargets.contains(target);
 }
 
 void Scheduler::setPausedFlags(const Node* target, bool paused) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/pointer_set.hpp"
+
 namespace engine {
 
 class Node;
@@ -78,7 +80,7 @@ private:
     std::vector<Entry> m_pending;     // scheduled during a tick
     bool m_ticking = false;
     std::uint64_t m_nextSerial = 0;
-    std::vector<const Node*> m_pausedTargets;   // sorted
+    PointerSet<Node> m_pausedTargets;
     std::function<void(float)> m_preUpdate;
 };
 
