@@ -5,8 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
-args=(-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo})
+if [ "${MEWLCHIME_SANITIZE:-0}" = 1 ]; then
+  # Sanitized builds skip the optimiser: they exist to run the tests, and compile three
+  # times faster that way.
+  args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DMEWLCHIME_SANITIZE=ON -DMEWLCHIME_BENCH=OFF)
+else
+  args=(-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo})
+fi
 [ "${CI:-}" = true ] && args+=(-DMEWLCHIME_WERROR=ON)
-[ "${MEWLCHIME_SANITIZE:-0}" = 1 ] && args+=(-DMEWLCHIME_SANITIZE=ON -DMEWLCHIME_BENCH=OFF)
 cmake -S . -B "$build_dir" "${args[@]}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
