@@ -8,9 +8,11 @@ MAX_SIDE = 2048
 
 
 class Sheet:
-    def __init__(self, plist_path, texture_path):
+    def __init__(self, plist_path, texture_path, matte=None):
+        """matte: colour under the atlas's transparent pixels (see svg.with_matte)."""
         self.plist_path = plist_path
         self.texture_path = texture_path
+        self.matte = matte
         self.frames = {}  # name -> Doc
 
     def add(self, name, doc):
@@ -49,7 +51,7 @@ class Sheet:
         doc = Doc(width, height, prefix="atlas")
         for name, (x, y, _, _) in sorted(rects.items()):
             doc.add(nested(self.frames[name], x, y))
-        renderer.add(self.texture_path, doc)
+        renderer.add(self.texture_path, doc, matte=self.matte)
         frames = {}
         for name in sorted(rects):
             x, y, w, h = rects[name]

@@ -71,7 +71,9 @@ def build_pictures(ctx):
     for name, doc in sorted(kitty.frames().items()):
         s.add(name, doc)
     ctx.sheet(s)
-    s = Sheet("crashEffect/crashEffect.plist", "crashEffect/crashEffect.png")
+    # White pieces tinted by the effect files: white under the clear pixels too, so
+    # their edges stay clean when the effects are drawn enlarged.
+    s = Sheet("crashEffect/crashEffect.plist", "crashEffect/crashEffect.png", matte="#ffffff")
     for name, doc in sorted(effects.crash_frames().items()):
         s.add(name, doc)
     ctx.sheet(s)
@@ -111,7 +113,7 @@ def build_pictures(ctx):
         ctx.picture(pressed_name(base), ui.round_button(d, colour, icon, pressed=True, prefix="r"))
     for base, (w, h, colour) in PANELS.items():
         ctx.picture(base + ".png", ui.panel(w, h, colour, prefix="pn"))
-    for colour in ("gold", "sky", "pink", "mint", "lilac"):
+    for colour in ("gold", "sky", "pink", "rose", "lilac"):  # the props' colours (shop.SLOTS)
         ctx.picture(f"button/card_{colour}.png", ui.card(240, 300, colour, prefix="c"))
         ctx.picture(f"button/card_{colour}_down.png", ui.card(240, 300, colour, pressed=True, prefix="c"))
         ctx.picture(f"button/pack_{colour}.png", ui.card(660, 200, colour, prefix="k"))

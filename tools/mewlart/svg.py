@@ -122,7 +122,7 @@ def data_uri(png_bytes):
 
 # --- rendering -----------------------------------------------------------------------
 
-def render_bytes(svg_text, out_w, out_h):
+def render_bytes(svg_text, out_w, out_h, matte=None):
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "in.svg")
         with open(src, "w", encoding="utf-8") as fh:
@@ -132,7 +132,21 @@ def render_bytes(svg_text, out_w, out_h):
     data = png.clean(res.stdout)
     if png.size_of_bytes(data) != (out_w, out_h):
         raise RuntimeError(f"rsvg-convert made {png.size_of_bytes(data)}, wanted {(out_w, out_h)}")
+    if matte is not None:
+        data = with_matte(data, matte)
     return data
+
+
+def with_matte(data, colour):
+    """The picture with colour (hex) under its fully transparent pixels. rsvg-convert
+    leaves black there, which a linear filter blends into the edges of light shapes
+    when they are scaled up; under white pieces that are tinted later, white is right."""
+    w, h, px = png.decode_rgba(data)
+    r, g, b = hexrgb(colour)
+    for i in range(0, len(px), 4):
+        if px[i + 3] == 0:
+            px[i], px[i + 1], px[i + 2] = r, g, b
+    return png.encode_rgba(w, h, px)
 
 
 class Renderer:
@@ -143,18 +157,19 @@ class Renderer:
         self.root = root
         self.jobs = {}
 
-    def add(self, rel_path, doc, out_w=None, out_h=None, view=None):
+    def add(self, rel_path, doc, out_w=None, out_h=None, view=None, matte=None):
+        """matte: colour to put under fully transparent pixels (None keeps rsvg's black)."""
         vw, vh = (view[2], view[3]) if view else (doc.w, doc.h)
         ow = vw if out_w is None else out_w
         oh = vh if out_h is None else out_h
         if rel_path in self.jobs:
             raise ValueError(f"{rel_path} made twice")
-        self.jobs[rel_path] = (doc.svg(ow, oh, view), int(ow), int(oh))
+        self.jobs[rel_path] = (doc.svg(ow, oh, view), int(ow), int(oh), matte)
 
     def run(self, workers=None):
         def one(item):
-            rel, (text, w, h) = item
-            data = render_bytes(text, w, h)
+            rel, (text, w, h, matte) = item
+            data = render_bytes(text, w, h, matte)
             out = os.path.join(self.root, rel)
             os.makedirs(os.path.dirname(out), exist_ok=True)
             old = None

@@ -8,6 +8,8 @@ from ..svg import Doc, f, darken, lighten, mix
 COLOURS = {
     "pink": (PINK, PINK_DEEP), "gold": (GOLD, GOLD_DEEP), "mint": (MINT, MINT_DEEP), "sky": (SKY, SKY_DEEP),
     "lilac": (LILAC, LILAC_DEEP), "peach": (PEACH, PEACH_DEEP), "red": (RED, RED_DEEP),
+    # the red bell's card and pack: a paler red, so the bell itself still stands out on it
+    "rose": ("#ff9ca8", RED_DEEP),
     "cream": ("#fff6ea", "#f0cdb4"),
 }
 LIP = 12  # depth of a button's lower lip in px

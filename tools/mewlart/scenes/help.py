@@ -18,44 +18,78 @@ TEXT_X = 210
 TEXT_W = PAGE_W - TEXT_X - 30
 
 
+PLATE_GAP = 10     # a text to its own Points plate
+SECTION_GAP = 36   # a plate to the next heading: clearly wider, so each plate reads as its bell's
+PAGE1_TOP = 1170   # under the title
+PAGE2_TOP = 1300
+PAGE_BOTTOM = 8
+
+
+def _paths(name):
+    return [f"text/{lang}/{FOLDER}/{name}" for lang in ("Japanese", "English")]
+
+
 def _text_scale(ctx):
     """One scale for every bell's text, so the page reads evenly: the tallest of them
-    (either language) fits 196 units high and all fit the column."""
+    (either language) fits 196 units high, all fit the column, and page 1's four
+    sections fit between the title and the page's foot with their gaps."""
     names = [r[2] for r in ROW_1 + ROW_2]
-    paths = [f"text/{lang}/{FOLDER}/{n}" for n in names for lang in ("Japanese", "English")]
+    paths = [p for n in names for p in _paths(n)]
     w = max(ctx.size(p)[0] for p in paths)
     h = max(ctx.size(p)[1] for p in paths)
-    s = min(1.0, 196 / h, TEXT_W / w)
+    _, ph = ctx.size("ui/pointPlate.png")
+    texts = sum(_tallest(ctx, r[2]) for r in ROW_1)
+    fixed = len(ROW_1) * (PLATE_GAP + ph) + (len(ROW_1) - 1) * SECTION_GAP
+    s = min(1.0, 196 / h, TEXT_W / w, (PAGE1_TOP - PAGE_BOTTOM - fixed) / texts)
     return None if s >= 1.0 else round(s, 3)
 
 
-def _row(ctx, kind, tag, name, ptag, points, y, tl):
+def _tallest(ctx, name):
+    return max(ctx.size(p)[1] for p in _paths(name))
+
+
+def _row(ctx, kind, tag, name, ptag, points, top, tl):
+    """One section from its top edge down: text (top-aligned, so the heading line
+    stays put whichever language is shown), then its Points plate just under the
+    taller of the two pictures. Answers the nodes and the section's bottom edge."""
+    scale = _text_scale(ctx)
+    text_h = _tallest(ctx, name) * (scale or 1.0)
+    pw, ph = ctx.size("ui/pointPlate.png")
+    plate_y = top - text_h - PLATE_GAP - ph / 2
+    bottom = plate_y - ph / 2
+    mid = (top + bottom) / 2
     icon_id = f"icon{kind}"
     if kind == 6:
-        icon = sprite(frame="FlyBrid0_01.png", id=icon_id, position=[105, y + 10], scale=0.62)
-        tl.track(icon_id, "position", [(0, [105, y + 10]), (30, [105, y + 22]), (60, [105, y + 10])])
+        icon = sprite(frame="FlyBrid0_01.png", id=icon_id, position=[105, mid - 4], scale=0.62)
+        tl.track(icon_id, "position", [(0, [105, mid - 4]), (30, [105, mid + 8]), (60, [105, mid - 4])])
     else:
-        icon = sprite(frame=f"bell{kind}.png", id=icon_id, anchor=[0.5, 1], position=[105, y + 90], scale=0.62)
+        icon = sprite(frame=f"bell{kind}.png", id=icon_id, anchor=[0.5, 1], position=[105, mid + 76], scale=0.62)
         tl.track(icon_id, "rotation", [(0, -8), (30, 8), (60, -8)])
-    pw, ph = ctx.size("ui/pointPlate.png")
     label = text_sprite(ctx, FOLDER, "pointText.png", max_w=pw - 220, max_h=ph - 14, tag=ptag,
                         anchor=[0, 0.5], position=[26, ph / 2])
-    plate = sprite(file="ui/pointPlate.png", anchor=[0, 0.5], position=[TEXT_X, y - 94],
+    plate = sprite(file="ui/pointPlate.png", anchor=[0, 0.5], position=[TEXT_X, plate_y],
                    children=[label] + digit_row("bestNum%s.png", points, pw - 26, ph / 2, 52, 0.8))
-    text = sprite(file=f"text/Japanese/{FOLDER}/{name}", tag=tag, anchor=[0, 0.5], position=[TEXT_X, y + 62],
-                  scale=_text_scale(ctx))
-    return [icon, text, plate]
+    text = sprite(file=f"text/Japanese/{FOLDER}/{name}", tag=tag, anchor=[0, 1], position=[TEXT_X, top],
+                  scale=scale)
+    return [icon, text, plate], bottom
+
+
+def _sections(ctx, rows, top, tl):
+    nodes = []
+    for row in rows:
+        part, bottom = _row(ctx, *row, top, tl)
+        nodes += part
+        top = bottom - SECTION_GAP
+    return nodes, top + SECTION_GAP
 
 
 def help_layer(ctx):
     tl = Timeline(60)
     p0 = [text_sprite(ctx, FOLDER, "uiHelpText.png", max_w=PAGE_W - 60, max_h=140, tag=1000, id="title",
                       position=[PAGE_W / 2, 1260])]
-    for i, row in enumerate(ROW_1):
-        p0 += _row(ctx, *row, 1010 - i * 290, tl)
-    p1 = []
-    for i, row in enumerate(ROW_2):
-        p1 += _row(ctx, *row, 1160 - i * 290, tl)
+    nodes, _ = _sections(ctx, ROW_1, PAGE1_TOP, tl)
+    p0 += nodes
+    p1, _ = _sections(ctx, ROW_2, PAGE2_TOP, tl)
     # the combo: each bell in a row scores more
     y = 560
     for i, x in enumerate((120, 300, 480)):

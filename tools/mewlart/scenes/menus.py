@@ -108,7 +108,8 @@ def treaty(ctx, number, language):
 
 # Pause buttons, placed around the pause panel's centre (dyButton.csb is attached there).
 PAUSE = {
-    "continue": (269, 301, "button/pillPink", "continueGameText.png", (0, 150)),
+    # Continue is 20 units taller than the others: 160 keeps the same 15-unit gap to Retry.
+    "continue": (269, 301, "button/pillPink", "continueGameText.png", (0, 160)),
     "again": (280, 302, "button/pillMint", "againText.png", (0, -15)),
     "help": (274, 300, "button/pillSky", "helpText.png", (0, -180)),
     "exit": (282, 303, "button/pillLilac", "exitText.png", (0, -345)),
@@ -119,7 +120,8 @@ SOUND_AT = (300, 380)
 def pause(ctx):
     pw, ph = ctx.size("ui/panelPause.png")
     cx, cy = pw / 2, ph / 2
-    kids = [sprite(frame="kittyAction01_02.png", id="nap", position=[cx, ph - 180], scale=0.72)]
+    # the napping kitty fits between the panel's bow and the Continue pill
+    kids = [sprite(frame="kittyAction01_02.png", id="nap", position=[cx, ph - 175], scale=0.68)]
     for key in ("continue", "again", "help"):
         tag, ctag, pic, cap, (dx, dy) = PAUSE[key]
         bx, by = body_centre(ctx, pic + ".png")
@@ -156,11 +158,43 @@ def dy_button(ctx):
     ctx.write("pauseLayer/dyButton.csb", scene_file(root, timeline=tl))
 
 
+def _over_rows(ctx, top):
+    """Centre heights of the four rows of the game-over panel, from top down. Each
+    number gets a line of its own under its label: the digits grow leftward from the
+    unit picture and a 9-digit number reaches past the label's right end, so they must
+    not share its height. Answers {name: y} and the lowest edge used."""
+    label_h = lambda d: max(ctx.size(f"text/{lang}/overLayer/{d}.png")[1] for lang in ("Japanese", "English"))
+    tally_h = ctx.frame("gameScore0.png")[1]
+    best_h = ctx.frame("bestNum0.png")[1]
+    _, div_h = ctx.size("ui/divider.png")
+    y = top
+    ys = {}
+
+    def take(name, h, gap_after):
+        nonlocal y
+        ys[name] = y - h / 2
+        y -= h + gap_after
+
+    take("height", label_h(2), 2)
+    take("heightDigits", tally_h, 12)
+    take("score", label_h(3), 2)
+    take("scoreDigits", tally_h, 10)
+    take("divider", div_h, 10)
+    take("bestHeight", label_h(4), 2)
+    take("bestHeightDigits", best_h, 12)
+    take("bestScore", label_h(5), 2)
+    take("bestScoreDigits", best_h, 0)
+    return ys, y
+
+
 def over_layer(ctx):
     pw, ph = ctx.size("ui/panelOver.png")
     cx = pw / 2
     lbl = lambda d: ja("overLayer", f"{d}.png")
     left = 96
+    ys, lowest = _over_rows(ctx, 950)
+    _, button_h = ctx.size("button/smallPink.png")
+    button_y = min(175, lowest - 8 - button_h / 2)
     kids = [
         group(tag=180, id="turn", position=[cx, 1050], children=[sprite(file="ui/rays.png", scale=0.62)]),
         sprite(frame="kittyAction01_10.png", id="kitty", position=[cx, 1050], scale=0.95),
@@ -168,18 +202,18 @@ def over_layer(ctx):
         sprite(file="ui/starPink.png", id="st2", position=[cx + 200, 1000], scale=0.7),
         text_sprite(ctx, "overLayer", "1.png", max_w=pw - 260, max_h=130, tag=1000, id="title", position=[cx, 1240]),
         # the run
-        sprite(file=lbl(2), tag=1001, position=[left, 890], anchor=[0, 0.5]),
-        sprite(file="ui/metre.png", tag=1863, position=[800, 815]),
-        sprite(file=lbl(3), tag=1002, position=[left, 730], anchor=[0, 0.5]),
-        sprite(file=lbl(8), tag=1007, position=[758, 655], anchor=[0, 0.5]),
-        sprite(file="ui/divider.png", position=[cx, 585]),
+        sprite(file=lbl(2), tag=1001, position=[left, ys["height"]], anchor=[0, 0.5]),
+        sprite(file="ui/metre.png", tag=1863, position=[800, ys["heightDigits"]]),
+        sprite(file=lbl(3), tag=1002, position=[left, ys["score"]], anchor=[0, 0.5]),
+        sprite(file=lbl(8), tag=1007, position=[758, ys["scoreDigits"]], anchor=[0, 0.5]),
+        sprite(file="ui/divider.png", position=[cx, ys["divider"]]),
         # the best of all runs
-        sprite(file=lbl(4), tag=1003, position=[left, 530], anchor=[0, 0.5]),
-        sprite(file="ui/metreBest.png", tag=612, position=[800, 470]),
-        sprite(file=lbl(5), tag=1004, position=[left, 405], anchor=[0, 0.5]),
-        sprite(file=lbl(9), tag=1008, position=[770, 345], anchor=[0, 0.5]),
-        pill_button(ctx, "button/smallPink", 501, [cx - 205, 175]),
-        pill_button(ctx, "button/smallLilac", 500, [cx + 205, 175]),
+        sprite(file=lbl(4), tag=1003, position=[left, ys["bestHeight"]], anchor=[0, 0.5]),
+        sprite(file="ui/metreBest.png", tag=612, position=[800, ys["bestHeightDigits"]]),
+        sprite(file=lbl(5), tag=1004, position=[left, ys["bestScore"]], anchor=[0, 0.5]),
+        sprite(file=lbl(9), tag=1008, position=[770, ys["bestScoreDigits"]], anchor=[0, 0.5]),
+        pill_button(ctx, "button/smallPink", 501, [cx - 205, button_y]),
+        pill_button(ctx, "button/smallLilac", 500, [cx + 205, button_y]),
     ]
     kids[-2]["children"] = [_caption(ctx, "overLayer", "6.png", "button/smallPink.png", 1005)]
     kids[-1]["children"] = [_caption(ctx, "overLayer", "7.png", "button/smallLilac.png", 1006)]

@@ -5,7 +5,7 @@ from . import body_centre, digit_row, ja, pill_button, text_sprite
 from .menus import DIM, touch_guard
 
 SLOTS = [  # slot, icon frame, card colour
-    (0, "bell1.png", "gold"), (1, "bell2.png", "sky"), (2, "bell3.png", "pink"), (3, "bell4.png", "mint"),
+    (0, "bell1.png", "gold"), (1, "bell2.png", "sky"), (2, "bell3.png", "pink"), (3, "bell4.png", "rose"),
     (4, "FlyBrid0_01.png", "lilac"),
 ]
 PAGE_W, PAGE_H = 760, 480
