@@ -325,6 +325,7 @@ TEST_F(HouseAdUrlTest, AdRequestCarriesTheVisibleSizeAndTheDeviceLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         startEngine(c.width, c.height, c.device);
+        hostSettings().adServer = "http://ads.test";   // a new engine starts from the test's own address
         EXPECT_EQ(JAds::adRequestUrl().value_or("(none)"),
                   std::string("http://ads.test/api-server/api/dtb_ad/ad/pkg=com.trevix.mewlchime&dt=1&ori=1&") + c.query);
     }

@@ -56,7 +56,9 @@ protected:
     /// Runs the program headless in the test's data dir (unless args choose another).
     Outcome run(std::vector<std::string> args, bool ownDataDir = true) const {
         if (ownDataDir) {
-            args.insert(args.begin(), {"--headless", "--data-dir", file("data").string()});
+            // The house ad is asked of a closed port on this machine, never of the network.
+            args.insert(args.begin(), {"--headless", "--data-dir", file("data").string(), "--ad-server",
+                                       "http://127.0.0.1:9"});
         }
         std::string command = std::string("SDL_AUDIODRIVER=dummy ") + quoted(MEWLCHIME_BINARY);
         for (const std::string& arg : args) command += " " + quoted(arg);

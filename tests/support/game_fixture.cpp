@@ -12,6 +12,7 @@
 #include "engine/io/file_utils.hpp"
 #include "engine/scene/director.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "host/host_settings.hpp"
 
 namespace {
 // The game asks the application object for the device language; tests have no frame loop.
@@ -42,6 +43,8 @@ void GameFixture::startEngine(int width, int height, const std::string& language
     setenv("LC_ALL", languageCode.c_str(), 1);
     if (!engine::Application::instance()) new TestApplication();
     engine::FileUtils::instance().setResourceRoot(MEWLCHIME_SOURCE_RESOURCES);
+    // The house ad is asked of a closed port on this machine, never of the network.
+    hostSettings().adServer = "http://127.0.0.1:9";
     engine::AudioEngine::setSilent(true);
     engine::Director& director = engine::Director::instance();
     director.reset();
