@@ -15,6 +15,8 @@
 // displays live in scene_game_catch.cpp.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 
 #include "core/kinds_of_bell.hpp"
@@ -88,9 +90,9 @@ public:
     /// Removes node from its parent (end of effects and bird flights). Null is ignored.
     void MoveDone(engine::Node* node);
 
-    MoveFunction moveFunctions[4] = {};
-    RemoveFunction removeFunctions[5] = {};
-    EndFunction endFunctions[2] = {};
+    std::array<MoveFunction, 4> moveFunctions{};
+    std::array<RemoveFunction, 5> removeFunctions{};
+    std::array<EndFunction, 2> endFunctions{};
     engine::Sprite* haloSprite = nullptr;
     Layer_Kitty* kittyLayer = nullptr;
     Layer_Bell* bellLayer = nullptr;

@@ -52,9 +52,10 @@ void Scene_Game::kittyCatchBell() {
         const bool low = !kittyLayer->climbing && p.y < 0.3 * H;
         const bool fallen = p.y < -200;
         const bool pulled = moveState == 3 && p.y < 0.9 * H;
-        int verdict = 0;
+        std::size_t verdict = 0;
         if (low + fallen + pulled + hit == 1) verdict = low ? 1 : fallen ? 2 : pulled ? 3 : 4;
-        (this->*removeFunctions[verdict])(b);
+        const RemoveFunction remove = removeFunctions[verdict];
+        (this->*remove)(b);
     }
 }
 
