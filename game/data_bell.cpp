@@ -6,6 +6,7 @@
 
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/interval_actions.hpp"
 #include "engine/base/log.hpp"
@@ -47,11 +48,6 @@ const char* crashEffectFile(KindsOfBell kind) {
     }
 }
 
-/// The tree of a scene file, or an empty node when it does not load (logged by the reader).
-engine::Ref<engine::Node> loadOrEmpty(const char* file) {
-    engine::Ref<engine::Node> node = engine::SceneReader::createNode(file);
-    return node ? node : engine::Node::create();
-}
 
 }  // namespace
 
@@ -116,7 +112,7 @@ void Data_Bell::moveRecycl(engine::Node* node) {
 
 engine::Ref<engine::Node> Data_Bell::setBrid() {
     const char* file = "birdFly/birdFly.csb";
-    engine::Ref<engine::Node> bird = loadOrEmpty(file);
+    engine::Ref<engine::Node> bird = loadSceneFile(file);
     bird->setScale(kBellScale);
     bird->setTag(kBirdTag);
     birdTimeline = engine::SceneReader::createTimeline(file);
@@ -138,7 +134,7 @@ void Data_Bell::setCrashBird(engine::Node* bird) {
 
 engine::Ref<engine::Node> Data_Bell::setCrashEffect(KindsOfBell kind) {
     const char* file = crashEffectFile(kind);
-    engine::Ref<engine::Node> effect = loadOrEmpty(file);
+    engine::Ref<engine::Node> effect = loadSceneFile(file);
     effect->setScale(kEffectScale);
     if (engine::Ref<engine::Timeline> play = engine::SceneReader::createTimeline(file)) {
         play->gotoFrameAndPlay(0, kEffectEnd, false);

@@ -1,6 +1,7 @@
 #include "game/data_kitty.hpp"
 
 #include "core/dispatch.hpp"
+#include "core/load_scene_file.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scenefile/scene_reader.hpp"
 
@@ -30,8 +31,7 @@ bool Data_Kitty::init() { return Node::init(); }
 
 engine::Sprite* Data_Kitty::createKitty() {
     const std::string file = engine::formatText("kittyAction/kitty_%02d.csb", int(Dispatch::createDispatch()->kittySkin));
-    engine::Ref<engine::Node> figure = engine::SceneReader::createNode(file);
-    if (!figure) figure = engine::Node::create();
+    engine::Ref<engine::Node> figure = loadSceneFile(file);
     timeline = engine::SceneReader::createTimeline(file);
     if (timeline) {
         timeline->gotoFrameAndPlay(20, 45, true);

@@ -4,6 +4,7 @@
 
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/interval_actions.hpp"
@@ -66,8 +67,7 @@ bool Scene_Game::init() {
     endFunctions[0] = &Scene_Game::gameOver;
     endFunctions[1] = &Scene_Game::gameEaster;
 
-    engine::Ref<engine::Node> root = engine::SceneReader::createNode(kLayoutFile);
-    if (!root) root = engine::Node::create();    // the loader has logged the file
+    engine::Ref<engine::Node> root = loadSceneFile(kLayoutFile);
     rootNode = root.get();
     addChild(rootNode, 50);
     if (engine::Ref<engine::Timeline> animation = engine::SceneReader::createTimeline(kLayoutFile)) {

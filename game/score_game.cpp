@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/set_text_picture.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/director.hpp"
@@ -24,8 +25,7 @@ bool scoreGame::init() {
     if (!Node::init()) return false;
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("number/combo.plist");
 
-    engine::Ref<engine::Node> panel = engine::SceneReader::createNode(kPanelFile);
-    if (!panel) panel = engine::Node::create();
+    engine::Ref<engine::Node> panel = loadSceneFile(kPanelFile);
     comboPanel = panel.get();
     engine::Node* picture = findNodeByTag(comboPanel, kComboPictureTag);
     const float pictureWidth = picture ? picture->contentSize().width : 0;
@@ -42,8 +42,7 @@ bool scoreGame::init() {
 
 void scoreGame::showComboCount(int combo) {
     comboPanel->setVisible(true);
-    engine::Ref<engine::Node> number = engine::SceneReader::createNode(kNumberFile);
-    if (!number) number = engine::Node::create();
+    engine::Ref<engine::Node> number = loadSceneFile(kNumberFile);
     comboPanel->addChild(number);
     engine::Node* anchor = findNodeByTag(number, kDigitAnchorTag);
     if (!anchor) {

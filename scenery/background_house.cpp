@@ -5,11 +5,11 @@
 
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/interval_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/director.hpp"
-#include "engine/scenefile/scene_reader.hpp"
 #include "screens/language_text.hpp"
 
 namespace {
@@ -30,11 +30,6 @@ engine::Vec2 skyCentre() {
     return engine::Vec2(size.width / 2, size.height / 2);
 }
 
-/// A loaded scene file, or an empty node when it does not load (the reader has logged).
-engine::Ref<engine::Node> loadOrEmpty(const char* path) {
-    engine::Ref<engine::Node> node = engine::SceneReader::createNode(path);
-    return node ? node : engine::Node::create();
-}
 }  // namespace
 
 engine::Ref<Background_House> Background_House::create() { return engine::makeObject<Background_House>(); }
@@ -62,11 +57,11 @@ void Background_House::addMoveBackgroundHouse() {
         engine::log::error("background", "addMoveBackgroundHouse called twice: the houses are already up");
         return;
     }
-    engine::Ref<engine::Node> buildings = loadOrEmpty("background/buildingNode.csb");
+    engine::Ref<engine::Node> buildings = loadSceneFile("background/buildingNode.csb");
     houseLayer->addChild(buildings, 100);
     buildingNode = buildings.get();
 
-    engine::Ref<engine::Node> house = loadOrEmpty("background/houseNode.csb");
+    engine::Ref<engine::Node> house = loadSceneFile("background/houseNode.csb");
     houseLayer->addChild(house, 110);
     applyEnglishPictures(house, "text/English/gameScene/", {{"houseText.png", 100}});
 

@@ -1,5 +1,6 @@
 #include "scenery/background_node.hpp"
 
+#include "core/load_scene_file.hpp"
 #include "engine/scenefile/scene_reader.hpp"
 #include "screens/language_text.hpp"
 
@@ -7,8 +8,7 @@ engine::Ref<BackgroundNode> BackgroundNode::create() { return engine::makeObject
 
 bool BackgroundNode::init() {
     if (!Node::init()) return false;
-    engine::Ref<engine::Node> scene = engine::SceneReader::createNode("background/background.csb");
-    if (!scene) scene = engine::Node::create();   // a missing file leaves an empty background
+    engine::Ref<engine::Node> scene = loadSceneFile("background/background.csb");
     scene->setAnchorPoint(engine::Vec2(0, 0));
     addChild(scene);
     sceneNode = scene.get();

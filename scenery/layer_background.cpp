@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/dispatch.hpp"
+#include "core/load_scene_file.hpp"
 #include "engine/actions/interval_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/scenefile/scene_reader.hpp"
 #include "scenery/background_node.hpp"
 
 namespace {
@@ -20,8 +20,7 @@ engine::Ref<Layer_Background> Layer_Background::create() {
 }
 
 void Layer_Background::createBackground() {
-    engine::Ref<engine::Node> scene = engine::SceneReader::createNode("background/backgroundNode.csb");
-    if (!scene) scene = engine::Node::create();   // the reader has logged; the kitty climbs an empty sky
+    engine::Ref<engine::Node> scene = loadSceneFile("background/backgroundNode.csb");
     if (engine::Ref<BackgroundNode> town = BackgroundNode::create()) scene->addChild(town);
     addChild(scene, -1);
     backgroundScene = scene.get();

@@ -6,6 +6,7 @@
 #include "core/data_game.hpp"
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "core/set_text_picture.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -72,8 +73,7 @@ bool Layer_GameOver::init() {
         background->addHouseNode();
         addChild(background.get(), 0);
     }
-    engine::Ref<engine::Node> root = engine::SceneReader::createNode(kSceneFile);
-    if (!root) root = engine::Node::create();
+    engine::Ref<engine::Node> root = loadSceneFile(kSceneFile);
     rootNode = root.get();
     addChild(rootNode, 0);
     if (engine::Ref<engine::Timeline> loop = engine::SceneReader::createTimeline(kSceneFile)) {

@@ -2,6 +2,7 @@
 
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/director.hpp"
@@ -36,8 +37,7 @@ bool Layer_Help::init() {
     if (!Layer::init()) return false;
     Dispatch::createDispatch()->currentScreen = kScreenHelp;
 
-    engine::Ref<engine::Node> root = engine::SceneReader::createNode(kSceneFile);
-    if (!root) root = engine::Node::create();
+    engine::Ref<engine::Node> root = loadSceneFile(kSceneFile);
     rootNode = root.get();
     addChild(rootNode, 10);
     engine::Ref<BackgroundNode> background = BackgroundNode::create();

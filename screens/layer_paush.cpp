@@ -3,6 +3,7 @@
 #include "app/scene_start.hpp"
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "engine/actions/interval_actions.hpp"
 #include "engine/audio/audio_engine.hpp"
@@ -33,10 +34,6 @@ constexpr int kScreenPause = 5;
 constexpr int kPanelZ = 10;
 constexpr int kClosingActionTag = 5080;
 
-engine::Ref<engine::Node> loadOrEmpty(const char* file) {
-    engine::Ref<engine::Node> node = engine::SceneReader::createNode(file);
-    return node ? node : engine::Node::create();
-}
 }  // namespace
 
 engine::Ref<engine::Scene> Layer_Paush::createScene(engine::RenderTexture* snapshot) {
@@ -70,9 +67,9 @@ bool Layer_Paush::init() {
 
     engine::Director& director = engine::Director::instance();
     const engine::Size visible = director.visibleSize();
-    engine::Ref<engine::Node> panelFile = loadOrEmpty(kPanelFile);
+    engine::Ref<engine::Node> panelFile = loadSceneFile(kPanelFile);
     pauseNode = panelFile.get();
-    engine::Ref<engine::Node> buttons = loadOrEmpty(kButtonFile);
+    engine::Ref<engine::Node> buttons = loadSceneFile(kButtonFile);
     pauseButtonNode = buttons.get();
 
     engine::Node* panel = findNodeByTag(pauseNode, kPanel);

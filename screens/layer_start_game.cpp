@@ -4,6 +4,7 @@
 
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "engine/actions/interval_actions.hpp"
 #include "engine/base/clock.hpp"
@@ -27,8 +28,7 @@ bool Layer_StartGame::init() {
     const float heightScale = director.winSize().height / 1920;
     const engine::Size visible = director.visibleSize();
 
-    engine::Ref<engine::Node> logo = engine::SceneReader::createNode("startScene/logoNode.csb");
-    if (!logo) logo = engine::Node::create();
+    engine::Ref<engine::Node> logo = loadSceneFile("startScene/logoNode.csb");
     logoNode = logo.get();
     logoNode->setScale(heightScale);
     logoNode->setPosition(visible.width * 0.5f, visible.height * 0.8f);
@@ -38,8 +38,7 @@ bool Layer_StartGame::init() {
         logoNode->runAction(animation);
     }
 
-    engine::Ref<engine::Node> buttons = engine::SceneReader::createNode("startScene/buttonNode.csb");
-    if (!buttons) buttons = engine::Node::create();
+    engine::Ref<engine::Node> buttons = loadSceneFile("startScene/buttonNode.csb");
     buttonNode = buttons.get();
     addChild(buttonNode);
     for (int i = 0; i < 4; ++i) {

@@ -3,6 +3,7 @@
 #include "core/data_game.hpp"
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/scene/director.hpp"
 #include "engine/scenefile/scene_reader.hpp"
@@ -17,8 +18,7 @@ bool Layer_Treaty::init() {
     if (!Layer::init()) return false;
     const char* file = Dispatch::createDispatch()->language == kLanguageJapanese ? "startScene/treatyLayer1.csb"
                                                                                  : "startScene/treatyLayer2.csb";
-    engine::Ref<engine::Node> node = engine::SceneReader::createNode(file);
-    if (!node) node = engine::Node::create();
+    engine::Ref<engine::Node> node = loadSceneFile(file);
     treatyNode = node.get();
     engine::Ref<engine::Timeline> animation = engine::SceneReader::createTimeline(file);
 

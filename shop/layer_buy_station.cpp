@@ -2,6 +2,7 @@
 
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "core/set_text_picture.hpp"
 #include "engine/base/log.hpp"
@@ -22,8 +23,7 @@ bool Layer_BuyStation::init() {
     if (!Layer::init()) return false;
     station = 0;
 
-    engine::Ref<engine::Node> root = engine::SceneReader::createNode(kSceneFile);
-    if (!root) root = engine::Node::create();   // the reader has said why
+    engine::Ref<engine::Node> root = loadSceneFile(kSceneFile);
     rootNode = root.get();
     addChild(rootNode);
 

@@ -5,6 +5,7 @@
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
 #include "core/kinds_of_bell.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/director.hpp"
@@ -58,8 +59,7 @@ void Layer_shop::buildShop() {
     }
 
     const char* file = sceneFile();
-    engine::Ref<engine::Node> root = engine::SceneReader::createNode(file);
-    if (!root) root = engine::Node::create();   // the reader has said why; the return button is gone too
+    engine::Ref<engine::Node> root = loadSceneFile(file);
     rootNode = root.get();
     engine::Ref<engine::Timeline> animation = engine::SceneReader::createTimeline(file);
 

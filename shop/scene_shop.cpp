@@ -5,6 +5,7 @@
 #include "core/dispatch.hpp"
 #include "core/find_node_by_tag.hpp"
 #include "core/kinds_of_bell.hpp"
+#include "core/load_scene_file.hpp"
 #include "core/music_game.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/director.hpp"
@@ -81,8 +82,7 @@ void Scene_Shop::buildScreen() {
         addChild(background);
     }
 
-    engine::Ref<engine::Node> root = engine::SceneReader::createNode(kSceneFile);
-    if (!root) root = engine::Node::create();   // the reader has said why; the screen stays usable
+    engine::Ref<engine::Node> root = loadSceneFile(kSceneFile);
     rootNode = root.get();
     addChild(rootNode);
 
